@@ -6,10 +6,13 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 
 constexpr std::size_t kBufferSize = 1 << 20;
+// Copies between files are handed to the system in pieces of this size at most.
+constexpr std::int64_t kRangeFlushSize = std::int64_t{8} << 20;
 constexpr int kReadBeyondEndCode = 100;
 constexpr int kDiskFullCode = 101;
 
@@ -94,10 +97,11 @@ void InputFile::Seek(std::int64_t offset) {
 }
 
 std::size_t InputFile::FillBuffer(std::size_t wanted) {
-    if (buffer_.empty())
-        buffer_.resize(kBufferSize);
-    wanted = std::min(std::max(wanted, nextRead_), buffer_.size());
-    nextRead_ = std::min(nextRead_ * 4, buffer_.size());
+    wanted = std::min(std::max(wanted, nextRead_), kBufferSize);
+    nextRead_ = std::min(nextRead_ * 4, kBufferSize);
+    // Grown only as far as reads need: analysing a file reads a few kilobytes at most.
+    if (buffer_.size() < wanted)
+        buffer_.resize(wanted);
     bufferStart_ = position_;
     bufferLength_ = 0;
     while (bufferLength_ < wanted) {
@@ -156,6 +160,48 @@ std::int64_t InputFile::SkipTo(std::uint8_t value) {
     }
 }
 
+std::int64_t InputFile::CopyableSize() {
+    struct stat st {};
+    if (::fstat(fd_, &st) != 0)
+        ThrowErrno();
+    copyableSize_ = S_ISREG(st.st_mode) ? st.st_size : -1;
+    copyableSizeKnown_ = true;
+    return copyableSize_;
+}
+
+std::size_t InputFile::CopyTo(OutputFile& destination, std::size_t count) {
+    std::size_t done = 0;
+    while (done < count) {
+        const std::int64_t inBuffer = position_ - bufferStart_;
+        if (inBuffer >= 0 && inBuffer < static_cast<std::int64_t>(bufferLength_)) {
+            // Bytes read ahead already: hand them over as they are.
+            const std::size_t offset = static_cast<std::size_t>(inBuffer);
+            const std::size_t n = std::min(count - done, bufferLength_ - offset);
+            destination.Write({buffer_.data() + offset, n});
+            done += n;
+            position_ += static_cast<std::int64_t>(n);
+            continue;
+        }
+        const std::int64_t wanted = static_cast<std::int64_t>(count - done);
+        std::int64_t size = copyableSizeKnown_ ? copyableSize_ : CopyableSize();
+        // The file may have grown since its size was taken; it is taken again at the end.
+        if (size >= 0 && size - position_ < wanted)
+            size = CopyableSize();
+        if (size < 0) {
+            if (FillBuffer(count - done) == 0)
+                break;
+            continue;
+        }
+        const std::int64_t n = std::min(wanted, size - position_);
+        if (n <= 0)
+            break;
+        destination.AppendRange(fd_, position_, n);
+        done += static_cast<std::size_t>(n);
+        position_ += n;
+    }
+    return done;
+}
+
 void InputFile::Close() {
     if (fd_ < 0)
         return;
@@ -175,10 +221,69 @@ OutputFile::~OutputFile() {
         return;
     try {
         Flush();
+        FlushRange();
     } catch (const EInOutError&) {
         // A destructor runs on an error path already; that error is the one to report.
     }
     ::close(fd_);
+}
+
+void OutputFile::AppendRange(int sourceFd, std::int64_t offset, std::int64_t count) {
+    Flush();
+    if (rangeLength_ > 0 && (sourceFd != rangeFd_ || offset != rangeOffset_ + rangeLength_))
+        FlushRange();
+    if (rangeLength_ == 0) {
+        rangeFd_ = sourceFd;
+        rangeOffset_ = offset;
+    }
+    rangeLength_ += count;
+    if (rangeLength_ >= kRangeFlushSize)
+        FlushRange();
+}
+
+void OutputFile::FlushRange() {
+    while (rangeLength_ > 0) {
+        loff_t from = rangeOffset_;
+        const ssize_t n = ::copy_file_range(rangeFd_, &from, fd_, nullptr,
+                                            static_cast<std::size_t>(rangeLength_), 0);
+        if (n > 0) {
+            rangeOffset_ += n;
+            rangeLength_ -= n;
+            continue;
+        }
+        if (n < 0 && errno == EINTR)
+            continue;
+        // Devices, pipes, other file systems and older kernels refuse, and some file systems
+        // report nothing copied instead: plain reads tell whether the source has really shrunk.
+        if (n == 0 || errno == EINVAL || errno == EXDEV || errno == ENOSYS || errno == EOPNOTSUPP) {
+            CopyRangeThroughBuffer();
+            return;
+        }
+        rangeLength_ = 0;
+        ThrowErrno();
+    }
+}
+
+void OutputFile::CopyRangeThroughBuffer() {
+    if (buffer_.empty())
+        buffer_.resize(kBufferSize);
+    // Like a failed Flush, a failure drops what is left, so that nothing is retried on close.
+    const std::int64_t length = std::exchange(rangeLength_, 0);
+    for (std::int64_t done = 0; done < length;) {
+        const std::size_t wanted =
+            static_cast<std::size_t>(std::min<std::int64_t>(length - done, kBufferSize));
+        const ssize_t n = ::pread(rangeFd_, buffer_.data(), wanted, rangeOffset_ + done);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            ThrowErrno();
+        }
+        if (n == 0)
+            throw EInOutError::ReadBeyondEnd();
+        done += n;
+        pending_ = static_cast<std::size_t>(n);
+        Flush();
+    }
 }
 
 void OutputFile::Flush() {
@@ -201,6 +306,7 @@ void OutputFile::Flush() {
 }
 
 void OutputFile::Write(std::span<const std::uint8_t> data) {
+    FlushRange();
     if (buffer_.empty())
         buffer_.resize(kBufferSize);
     while (!data.empty()) {
@@ -219,6 +325,7 @@ void OutputFile::Close() {
     const int fd = fd_;
     try {
         Flush();
+        FlushRange();
     } catch (...) {
         fd_ = -1;
         ::close(fd);

@@ -24,6 +24,8 @@ private:
     EInOutError(int code, const std::string& message);
 };
 
+class OutputFile;
+
 // A file opened read-only, read forward through a large buffer.
 class InputFile {
 public:
@@ -43,10 +45,18 @@ public:
     // Moves to the first byte equal to value at or after the position and returns its offset;
     // returns -1 at the end of the file.
     std::int64_t SkipTo(std::uint8_t value);
+    // Copies up to count bytes from the position to the end of destination, as a Read followed
+    // by a Write of what was read would, and returns how many; fewer only at the end of the
+    // file. The bytes may move later and inside the system, so a failure to read them can
+    // surface from a later Write or Close of destination, as a delayed write's does.
+    std::size_t CopyTo(OutputFile& destination, std::size_t count);
     void Close();
 
 private:
     std::size_t FillBuffer(std::size_t wanted);
+    // The size for CopyTo, taken again when the copy reaches it; -1 for a file that is not
+    // regular, whose bytes can only be read.
+    std::int64_t CopyableSize();
 
     int fd_ = -1;
     std::int64_t position_ = 0;          // logical position of the next byte handed out
@@ -57,6 +67,8 @@ private:
     // grow while the reading goes on forward.
     static constexpr std::size_t kFirstRead = 4096;
     std::size_t nextRead_ = kFirstRead;
+    std::int64_t copyableSize_ = 0;
+    bool copyableSizeKnown_ = false;
 };
 
 // A file created anew (an existing one is replaced), written through a large buffer.
@@ -72,11 +84,20 @@ public:
     void Close();
 
 private:
+    friend class InputFile;
+    // Queues count bytes of the open file sourceFd from offset, after everything written so far.
+    void AppendRange(int sourceFd, std::int64_t offset, std::int64_t count);
     void Flush();
+    void FlushRange();
+    void CopyRangeThroughBuffer();
 
     int fd_ = -1;
     std::vector<std::uint8_t> buffer_;
     std::size_t pending_ = 0;
+    // Bytes of another file still to be copied here, after buffer_'s.
+    int rangeFd_ = -1;
+    std::int64_t rangeOffset_ = 0;
+    std::int64_t rangeLength_ = 0;
 };
 
 // True when both paths name the same existing file, however they are spelled or linked.

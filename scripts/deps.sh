@@ -5,7 +5,7 @@ PACKAGES=(
     build-essential cmake ninja-build clang libclang-rt-14-dev
     qt6-base-dev qt6-base-dev-tools libgl1-mesa-dev
     fonts-dejavu-core
-    lame mpg123 id3v2
+    lame mpg123 id3v2 time
     xvfb xauth xdotool x11-utils
 )
 
