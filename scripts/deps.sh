@@ -6,7 +6,7 @@ PACKAGES=(
     qt6-base-dev qt6-base-dev-tools libgl1-mesa-dev
     fonts-dejavu-core
     lame mpg123 id3v2 time
-    xvfb xauth xdotool x11-utils
+    xvfb xauth xdotool x11-utils openbox
 )
 
 varnock_install_deps() {

@@ -1,0 +1,77 @@
+// Varnock's start-up: the application object, its title, the four windows created
+// hidden in their order, the message loop until the main window has closed, and the end.
+#include "aboutform.h"
+#include "application.h"
+#include "errorguard.h"
+#include "forms.h"
+#include "mainform.h"
+#include "runsplitform.h"
+#include "settingsstore.h"
+#include "splitinfo.h"
+
+#include <QApplication>
+#include <QSessionManager>
+
+#ifdef VARNOCK_EXIT_AFTER_FIRST_PAINT
+#include <QTimer>
+
+#include <cstdlib>
+
+namespace {
+// The benchmark's build of the program ends as soon as the main window has been painted once.
+class ExitAfterFirstPaint : public QObject {
+public:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint && !painted_) {
+            painted_ = true;
+            QTimer::singleShot(0, [] { std::_Exit(0); });
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    bool painted_ = false;
+};
+} // namespace
+#endif
+
+int main(int argc, char* argv[]) {
+    QApplication application(argc, argv);
+    SetApplicationTitle(QStringLiteral("Varnock"));
+#ifdef VARNOCK_PROGRAM_SETTINGS_DIR
+    // The smoke test's and the benchmark's builds keep their store in the build tree.
+    TSettingsStore::SetFolder(QStringLiteral(VARNOCK_PROGRAM_SETTINGS_DIR));
+#endif
+
+    CreateForm(MainForm);
+    CreateForm(SplitInfoForm);
+    CreateForm(RunSplitForm);
+    CreateForm(AboutForm);
+
+    // The end of the desktop session asks the main window to close, as does any other way of
+    // quitting that does not come from closing it; a window that has closed already is left be.
+    QObject::connect(
+        &application, &QGuiApplication::commitDataRequest, MainForm,
+        [](QSessionManager&) { Guarded([] { MainForm->SessionEnding(); }); }, Qt::DirectConnection);
+    QObject::connect(&application, &QCoreApplication::aboutToQuit, MainForm,
+                     [] { Guarded([] { MainForm->SessionEnding(); }); });
+
+#ifdef VARNOCK_EXIT_AFTER_FIRST_PAINT
+    ExitAfterFirstPaint exitAfterFirstPaint;
+    MainForm->installEventFilter(&exitAfterFirstPaint);
+#endif
+
+    // The loop runs until the main window has closed: the dialogs never keep it going.
+    MainForm->show();
+    const int result = QApplication::exec();
+
+    delete AboutForm;
+    AboutForm = nullptr;
+    delete RunSplitForm;
+    RunSplitForm = nullptr;
+    delete SplitInfoForm;
+    SplitInfoForm = nullptr;
+    delete MainForm;
+    MainForm = nullptr;
+    return result;
+}
