@@ -25,7 +25,9 @@ constexpr RateTable kMpeg2Layers2And3 = {0,  8,  16, 24,  32,  40,  48,  56,
 // Sampling rates in Hz by sampling-rate index; index 3 is reserved.
 constexpr std::array<std::int32_t, 4> kMpeg1Rates = {44100, 48000, 32000, 0};
 
-bool IsLowerSamplingVersion(long double version) { return version == 2 || version == 2.5L; }
+bool IsLowerSamplingVersion(long double version) {
+    return version == 2 || version == 2.5L;
+}
 
 const RateTable* BitrateTable(const TMP3File& info) {
     const bool lower = IsLowerSamplingVersion(info.Version);
@@ -54,7 +56,9 @@ std::int32_t SampleRateFor(long double version, unsigned index) {
     return 0;
 }
 
-bool Bit(std::uint8_t byte, int bit) { return ((byte >> bit) & 1U) != 0; }
+bool Bit(std::uint8_t byte, int bit) {
+    return ((byte >> bit) & 1U) != 0;
+}
 
 } // namespace
 

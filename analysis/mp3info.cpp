@@ -93,7 +93,8 @@ TMP3File ReadMP3Info(const std::string& FileName) {
     info.FrameLength = ComputeFrameLength(info, padding);
     info.Length = RoundToInt32(Divide(static_cast<long double>(audioBytes) * 0.008L, info.Bitrate));
     // A short stretch of audio after an ID3v2 tag must not give a negative count.
-    info.Frames = std::max<std::int64_t>(0, (audioBytes - kFrameEstimateAllowance) / info.FrameLength);
+    info.Frames =
+        std::max<std::int64_t>(0, (audioBytes - kFrameEstimateAllowance) / info.FrameLength);
     ApplyVbrHeader(firstFrame, hasId3v1, info);
     return info;
 }

@@ -25,9 +25,10 @@ struct TMP3File {
     std::string Emphasis;
     std::int32_t FrameLength = 0; // bytes
     std::int64_t Frames = 0;
-    std::int32_t Length = 0;     // seconds
-    std::int64_t FileSize = 0;   // bytes, tags included
-    std::int64_t AudioStart = 0; // offset of the scan for the first frame: after a leading ID3v2 tag
+    std::int32_t Length = 0;   // seconds
+    std::int64_t FileSize = 0; // bytes, tags included
+    std::int64_t AudioStart =
+        0; // offset of the scan for the first frame: after a leading ID3v2 tag
     TMP3ID3 ID3;
 };
 

@@ -70,11 +70,10 @@ void ApplyVbrHeader(std::span<const std::uint8_t> firstFrame, bool hasId3v1, TMP
     if (!counts || counts->frames == 0)
         return;
 
-    const std::int64_t audioBytes =
-        counts->bytes ? std::int64_t{*counts->bytes}
-                      : info.FileSize - info.AudioStart - (hasId3v1 ? 128 : 0);
-    const long double samples =
-        static_cast<long double>(counts->frames) * SamplesPerFrame(info);
+    const std::int64_t audioBytes = counts->bytes
+                                        ? std::int64_t{*counts->bytes}
+                                        : info.FileSize - info.AudioStart - (hasId3v1 ? 128 : 0);
+    const long double samples = static_cast<long double>(counts->frames) * SamplesPerFrame(info);
     const long double seconds = samples / info.SampleRate;
     const long double kbps = static_cast<long double>(audioBytes) * 8 / (seconds * 1000);
     if (!(kbps >= 8 && kbps <= 448))

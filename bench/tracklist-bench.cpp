@@ -51,8 +51,8 @@ void AddTracks(std::vector<double>& alone, std::vector<double>& withLoop) {
     TSplitInfoForm& form = *SplitInfoForm;
     for (int track = 1; track <= kTracks; ++track) {
         const int finish = 2 * track;
-        form.NewTime->setText(QStringLiteral("%1:%2").arg(finish / 60).arg(finish % 60, 2, 10,
-                                                                           QLatin1Char('0')));
+        form.NewTime->setText(
+            QStringLiteral("%1:%2").arg(finish / 60).arg(finish % 60, 2, 10, QLatin1Char('0')));
         double add = 0;
         const double total = MicrosecondsOf([&] {
             add = MicrosecondsOf([&] { form.add_btn->click(); });
@@ -70,16 +70,11 @@ void PrintWindows(const char* label, const std::vector<double>& times) {
                 first, kWindow, last, last / first);
 }
 
-} // namespace
-
-int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    MessageSeam::SetTestMode(true); // a refused track would be logged, not wait for a click
-
-    SourceInfo.Length = 2 * kTracks;
+// Adds the tracks to a new dialog and prints the figures. Without uniform item sizes the list
+// asks every line for its size whenever it lays itself out: the baseline.
+bool RunWith(bool uniformItemSizes) {
     CreateForm(SplitInfoForm);
+    SplitInfoForm->SplitList->setUniformItemSizes(uniformItemSizes);
     SplitInfoForm->show();
     RunEventLoopOnce();
 
@@ -88,9 +83,11 @@ int main(int argc, char** argv) {
     AddTracks(alone, withLoop);
     if (SplitInfoForm->SplitList->count() != kTracks || !MessageSeam::Log().isEmpty()) {
         std::fprintf(stderr, "tracklist-bench: not every track was added\n");
-        return 1;
+        return false;
     }
 
+    std::printf("\n%s\n", uniformItemSizes ? "The dialog as built (uniform item sizes)"
+                                           : "Baseline: the list without uniform item sizes");
     std::printf("Adding %d tracks through Add Track (mean time per add)\n", kTracks);
     PrintWindows("add_btnClick alone", alone);
     PrintWindows("add_btnClick + event loop", withLoop);
@@ -120,5 +117,17 @@ int main(int argc, char** argv) {
     std::printf("%-34s %8.1f us\n", "scroll to the other end", Median(scroll));
     std::printf("%-34s %8.1f us\n", "close and show again (once)", reopen);
     delete SplitInfoForm;
-    return 0;
+    SplitInfoForm = nullptr;
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    MessageSeam::SetTestMode(true); // a refused track would be logged, not wait for a click
+    SourceInfo.Length = 2 * kTracks;
+    return RunWith(true) && RunWith(false) ? 0 : 1;
 }

@@ -38,7 +38,9 @@ std::string MessageFor(int errnoCode) {
     }
 }
 
-[[noreturn]] void ThrowErrno() { throw EInOutError::FromErrno(errno); }
+[[noreturn]] void ThrowErrno() {
+    throw EInOutError::FromErrno(errno);
+}
 
 int OpenOrThrow(const std::string& path, int flags, mode_t mode = 0) {
     // An empty name is no file at all, whatever the system makes of it.
@@ -70,7 +72,9 @@ EInOutError EInOutError::ReadBeyondEnd() {
     return EInOutError(kReadBeyondEndCode, "Read beyond end of file");
 }
 
-EInOutError EInOutError::DiskFull() { return EInOutError(kDiskFullCode, "Disk full"); }
+EInOutError EInOutError::DiskFull() {
+    return EInOutError(kDiskFullCode, "Disk full");
+}
 
 // ---------------------------------------------------------------------------------------------
 
@@ -339,7 +343,8 @@ void OutputFile::Close() {
 // ---------------------------------------------------------------------------------------------
 
 bool SameFile(const std::string& a, const std::string& b) {
-    struct stat sa {}, sb {};
+    struct stat sa {
+    }, sb{};
     if (::stat(a.c_str(), &sa) != 0 || ::stat(b.c_str(), &sb) != 0)
         return false;
     return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;

@@ -59,8 +59,8 @@ private:
     std::int64_t CopyableSize();
 
     int fd_ = -1;
-    std::int64_t position_ = 0;          // logical position of the next byte handed out
-    std::vector<std::uint8_t> buffer_;   // bytes of the file from bufferStart_
+    std::int64_t position_ = 0;        // logical position of the next byte handed out
+    std::vector<std::uint8_t> buffer_; // bytes of the file from bufferStart_
     std::int64_t bufferStart_ = 0;
     std::size_t bufferLength_ = 0;
     // Reads start small after each seek, since a header or a tag needs only a few bytes, and

@@ -6,6 +6,17 @@
 #include <limits>
 #include <string>
 
+namespace {
+
+// part × scale ÷ whole rounded down, exactly: in floating point 53 of 100 comes out as 52%, and
+// in 64 bits the product overflows for the largest sizes.
+int ScaledShare(std::int64_t part, std::int64_t whole, int scale) {
+    __extension__ using Wide = __int128;
+    return static_cast<int>(static_cast<Wide>(part) * scale / whole);
+}
+
+} // namespace
+
 TGauge::TGauge(QWidget* parent) : QWidget(parent) {
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
@@ -32,23 +43,27 @@ void TGauge::SetForeColor(const QColor& color) {
 int TGauge::PercentDone() const {
     if (maxValue_ == MinValue)
         return 0;
-    // 100 × progress would overflow for the largest values; the quotient is exact either way.
-    const long double ratio =
-        static_cast<long double>(progress_ - MinValue) / static_cast<long double>(maxValue_ - MinValue);
-    return static_cast<int>(ratio * 100);
+    return ScaledShare(progress_ - MinValue, maxValue_ - MinValue, 100);
 }
 
 int TGauge::FilledWidth() const {
     if (maxValue_ == MinValue)
         return 0;
-    const long double ratio =
-        static_cast<long double>(progress_ - MinValue) / static_cast<long double>(maxValue_ - MinValue);
-    return static_cast<int>(ratio * std::max(0, width() - 2));
+    return ScaledShare(progress_ - MinValue, maxValue_ - MinValue, std::max(0, width() - 2));
+}
+
+bool TGauge::ShowsCurrentState() const {
+    return PercentDone() == paintedPercent_ && FilledWidth() == paintedWidth_;
 }
 
 void TGauge::UpdateIfChanged() {
-    if (PercentDone() != paintedPercent_ || FilledWidth() != paintedWidth_)
+    if (!ShowsCurrentState())
         update();
+}
+
+void TGauge::RepaintIfChanged() {
+    if (!ShowsCurrentState())
+        repaint();
 }
 
 void TGauge::resizeEvent(QResizeEvent* event) {
@@ -64,7 +79,8 @@ void TGauge::paintEvent(QPaintEvent*) {
     const QRect frame = rect().adjusted(0, 0, -1, -1);
     const QRect inside = rect().adjusted(1, 1, -1, -1);
     const QRect done(inside.left(), inside.top(), paintedWidth_, inside.height());
-    const QRect rest(done.right() + 1, inside.top(), inside.width() - paintedWidth_, inside.height());
+    const QRect rest(done.right() + 1, inside.top(), inside.width() - paintedWidth_,
+                     inside.height());
     const QString text = QString::asprintf("%d%%", paintedPercent_);
 
     painter.fillRect(rest, palette().color(QPalette::Base));

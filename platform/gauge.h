@@ -29,12 +29,16 @@ public:
     // The whole part of 100 × progress ÷ maximum; 0 for an empty range.
     int PercentDone() const;
 
+    // Paints at once, unless the last paint already showed this percentage and bar.
+    void RepaintIfChanged();
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
     int FilledWidth() const;
+    bool ShowsCurrentState() const;
     void UpdateIfChanged();
 
     std::int64_t maxValue_ = 100;

@@ -68,7 +68,8 @@ TSplitInfoForm::TSplitInfoForm() {
     setFixedSize(324, 211);
     setFont(DesignFont(QStringLiteral("MS Sans Serif"), 11));
     // The group box drawn as the main window draws its own: an etched frame.
-    setStyleSheet(QStringLiteral("QGroupBox { border: 2px groove palette(mid); margin-top: 6px; }"));
+    setStyleSheet(
+        QStringLiteral("QGroupBox { border: 2px groove palette(mid); margin-top: 6px; }"));
 
     SplitList = new QListWidget(this);
     SplitList->setObjectName(QStringLiteral("SplitList"));
@@ -154,10 +155,10 @@ void TSplitInfoForm::add_btnClick() {
     } else {
         // The start is never negative and the finish is at most the length: it fits.
         const auto seconds = static_cast<std::int32_t>(duration);
-        auto* line = new QListWidgetItem(QString::number(SplitList->count() + 1) +
-                                         QStringLiteral(": ") + LastFinish +
-                                         QStringLiteral(" - ") + typed + QStringLiteral(" [") +
-                                         TimeText(seconds) + QStringLiteral("]"));
+        auto* line =
+            new QListWidgetItem(QString::number(SplitList->count() + 1) + QStringLiteral(": ") +
+                                LastFinish + QStringLiteral(" - ") + typed + QStringLiteral(" [") +
+                                TimeText(seconds) + QStringLiteral("]"));
         line->setData(kFinishTextRole, typed);
         SplitList->addItem(line);
         LastFinish = typed;

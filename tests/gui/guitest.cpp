@@ -16,6 +16,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTest>
+#include <QToolButton>
 #include <QWidget>
 
 namespace GuiTest {
@@ -98,6 +99,9 @@ void Sandbox::EndProgram() {
     SourceInfo = TMP3File{};
     LastOpen.clear();
     LastSave.clear();
+    TimeLeft = 0;
+    LastFinish.clear();
+    Stopped = false;
 }
 
 QString Sandbox::StoreText() const {
@@ -154,6 +158,16 @@ QList<QWidget*> VisibleWindows() {
         if (widget->isVisible())
             visible.append(widget);
     return visible;
+}
+
+void OpenSource(const QString& path) {
+    FileDialogSeam::QueueChoice(path);
+    QTest::mouseClick(MainForm->Open_btn, Qt::LeftButton);
+}
+
+void ChooseOutput(const QString& path) {
+    FileDialogSeam::QueueChoice(path);
+    QTest::mouseClick(MainForm->Save_btn, Qt::LeftButton);
 }
 
 } // namespace GuiTest

@@ -44,6 +44,10 @@ private:
 QString WriteSource(const QString& path, const QByteArray& header, qint64 size,
                     const QByteArray& tag = QByteArray());
 
+// Opens a source, and chooses the output name, through the main window's file dialogs.
+void OpenSource(const QString& path);
+void ChooseOutput(const QString& path);
+
 // The 4,000,000-byte example source: header FF FB 90 64, no tag.
 QByteArray ExampleHeader();
 

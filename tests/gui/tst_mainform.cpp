@@ -30,23 +30,14 @@
 
 #include <memory>
 
+using GuiTest::ChooseOutput;
+using GuiTest::OpenSource;
 using GuiTest::Sandbox;
 
 namespace {
 
 QList<ShownMessage> Messages() {
     return MessageSeam::Log();
-}
-
-// Opens a source through the open dialog.
-void OpenSource(const QString& path) {
-    FileDialogSeam::QueueChoice(path);
-    QTest::mouseClick(MainForm->Open_btn, Qt::LeftButton);
-}
-
-void ChooseOutput(const QString& path) {
-    FileDialogSeam::QueueChoice(path);
-    QTest::mouseClick(MainForm->Save_btn, Qt::LeftButton);
 }
 
 QStringList InfoTexts() {
