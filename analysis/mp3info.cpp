@@ -98,3 +98,7 @@ TMP3File ReadMP3Info(const std::string& FileName) {
     ApplyVbrHeader(firstFrame, hasId3v1, info);
     return info;
 }
+
+bool HasID3v1Tag(const TMP3File& Info) {
+    return !Info.ID3.Title.empty();
+}

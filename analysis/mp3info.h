@@ -48,6 +48,10 @@ public:
 // Throws EInOutError (files.h), EMathError for a header whose rates leave a division by zero.
 TMP3File ReadMP3Info(const std::string& FileName);
 
+// Whether the analysed file ends in an ID3v1 tag. Raw cannot tell, since a tag may be all zero
+// bytes; the texts can, since the reader fills them, at full width, exactly for a tagged file.
+bool HasID3v1Tag(const TMP3File& Info);
+
 // "m:ss" to seconds; throws EConvertError "'%s' is not a valid integer value".
 std::int32_t TimeToSecs(const std::string& Text);
 // Seconds to "mm:ss", minutes growing past 99 as needed; negative values get a leading "-".

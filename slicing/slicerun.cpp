@@ -13,12 +13,6 @@ namespace {
 constexpr std::int64_t kFramesPerBlock = 10;
 constexpr std::size_t kTagSize = 128;
 
-// The reader fills the tag's texts, at full width, exactly when the file has a tag: Raw alone
-// cannot tell a tag of zero bytes from no tag at all.
-bool SourceHasID3v1Tag(const TMP3File& Source) {
-    return !Source.ID3.Title.empty();
-}
-
 std::array<std::uint8_t, kTagSize> ID3v1Tag(const TMP3File& Source) {
     std::array<std::uint8_t, kTagSize> tag{};
     std::memcpy(tag.data(), "TAG", 3);
@@ -42,7 +36,7 @@ SliceOutcome RunSlice(const SliceJob& Job, SliceObserver& Observer) {
     RefuseToReplaceSource(Job, trackCount);
     const auto blockSize = static_cast<std::size_t>(
         std::max<std::int64_t>(0, kFramesPerBlock * Job.Source.FrameLength));
-    const bool appendTag = Job.PreserveID3 && SourceHasID3v1Tag(Job.Source);
+    const bool appendTag = Job.PreserveID3 && HasID3v1Tag(Job.Source);
     const auto tag = ID3v1Tag(Job.Source);
 
     SliceProgress progress;
