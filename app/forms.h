@@ -1,5 +1,5 @@
-// The program's windows and the analysis of the current source, global to the program as the
-// design has them. The windows are created hidden at start-up, in this order, and live until the
+// The program's windows and the analysis of the current source, global to the program. The
+// windows are created hidden at start-up, in this order, and live until the
 // program ends: MainForm (app/mainform.h), SplitInfoForm (tracklist/splitinfo.h), RunSplitForm
 // (slicing/runsplitform.h), AboutForm (app/aboutform.h).
 //

@@ -108,7 +108,7 @@ TMainForm::TMainForm() {
     setWindowTitle(ApplicationTitle());
     setFixedSize(474, 200);
     setFont(VerdanaFont());
-    // Group boxes as the design draws them: an etched frame whose top line runs through the
+    // Group boxes drawn as an etched frame whose top line runs through the
     // middle of the caption, the caption from the left edge plus eight pixels.
     setStyleSheet(QStringLiteral(
         "QGroupBox { border: 2px groove palette(mid); margin-top: 6px; }"

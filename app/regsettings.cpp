@@ -16,7 +16,7 @@ const QString kVersion = QStringLiteral("1.2");
 const QString kOn = QStringLiteral("1");
 const QString kOff = QStringLiteral("0");
 
-// The default folder: the root folder (on the original platform, C:\).
+// The default folder when none was stored: the root folder.
 QString DefaultFolder() {
     return QDir::rootPath();
 }
