@@ -1,13 +1,10 @@
 // Varnock's start-up: the application object, its title, the four windows created
 // hidden in their order, the message loop until the main window has closed, and the end.
-#include "aboutform.h"
-#include "application.h"
 #include "errorguard.h"
 #include "forms.h"
 #include "mainform.h"
-#include "runsplitform.h"
 #include "settingsstore.h"
-#include "splitinfo.h"
+#include "startup.h"
 
 #include <QApplication>
 #include <QSessionManager>
@@ -37,16 +34,12 @@ private:
 
 int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
-    SetApplicationTitle(QStringLiteral("Varnock"));
 #ifdef VARNOCK_PROGRAM_SETTINGS_DIR
     // The smoke test's and the benchmark's builds keep their store in the build tree.
     TSettingsStore::SetFolder(QStringLiteral(VARNOCK_PROGRAM_SETTINGS_DIR));
 #endif
 
-    CreateForm(MainForm);
-    CreateForm(SplitInfoForm);
-    CreateForm(RunSplitForm);
-    CreateForm(AboutForm);
+    CreateForms();
 
     // The end of the desktop session asks the main window to close, as does any other way of
     // quitting that does not come from closing it; a window that has closed already is left be.
@@ -65,13 +58,6 @@ int main(int argc, char* argv[]) {
     MainForm->show();
     const int result = QApplication::exec();
 
-    delete AboutForm;
-    AboutForm = nullptr;
-    delete RunSplitForm;
-    RunSplitForm = nullptr;
-    delete SplitInfoForm;
-    SplitInfoForm = nullptr;
-    delete MainForm;
-    MainForm = nullptr;
+    DestroyForms();
     return result;
 }

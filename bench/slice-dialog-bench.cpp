@@ -6,7 +6,6 @@
 //
 // Usage: slice-dialog-bench SOURCE OUTPUT FINISH...
 // Done then adds a last track up to the end of the source, as its Yes answer does.
-#include "aboutform.h"
 #include "application.h"
 #include "desktopopener.h"
 #include "forms.h"
@@ -15,6 +14,7 @@
 #include "runsplitform.h"
 #include "settingsstore.h"
 #include "splitinfo.h"
+#include "startup.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -59,11 +59,7 @@ int main(int argc, char* argv[]) {
     TSettingsStore::SetFolder(store.path());
     MessageSeam::SetTestMode(true);
     DesktopSeam::SetTestMode(true);
-    SetApplicationTitle(QStringLiteral("Varnock"));
-    CreateForm(MainForm);
-    CreateForm(SplitInfoForm);
-    CreateForm(RunSplitForm);
-    CreateForm(AboutForm);
+    CreateForms();
     MessageSeam::ClearLog(); // the first start's readme notice
     MainForm->show();
 
@@ -92,9 +88,6 @@ int main(int argc, char* argv[]) {
         return 1;
     std::printf("run_us %lld tracks %d\n", runMicroseconds, SplitInfoForm->SplitList->count());
 
-    delete AboutForm;
-    delete RunSplitForm;
-    delete SplitInfoForm;
-    delete MainForm;
+    DestroyForms();
     return 0;
 }

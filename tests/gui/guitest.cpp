@@ -1,6 +1,5 @@
 #include "guitest.h"
 
-#include "aboutform.h"
 #include "application.h"
 #include "desktopopener.h"
 #include "filedialogs.h"
@@ -10,6 +9,7 @@
 #include "runsplitform.h"
 #include "settingsstore.h"
 #include "splitinfo.h"
+#include "startup.h"
 
 #include <QApplication>
 #include <QDateTime>
@@ -76,11 +76,7 @@ QString Sandbox::ExeFolder() const {
 }
 
 void Sandbox::StartProgram(bool show) {
-    SetApplicationTitle(QStringLiteral("Varnock"));
-    CreateForm(MainForm);
-    CreateForm(SplitInfoForm);
-    CreateForm(RunSplitForm);
-    CreateForm(AboutForm);
+    CreateForms();
     if (show) {
         MainForm->show();
         QVERIFY(QTest::qWaitForWindowExposed(MainForm));
@@ -88,14 +84,7 @@ void Sandbox::StartProgram(bool show) {
 }
 
 void Sandbox::EndProgram() {
-    delete AboutForm;
-    AboutForm = nullptr;
-    delete RunSplitForm;
-    RunSplitForm = nullptr;
-    delete SplitInfoForm;
-    SplitInfoForm = nullptr;
-    delete MainForm;
-    MainForm = nullptr;
+    DestroyForms();
     SourceInfo = TMP3File{};
     LastOpen.clear();
     LastSave.clear();
