@@ -6,7 +6,6 @@
 //
 // Usage: slice-dialog-bench SOURCE OUTPUT FINISH...
 // Done then adds a last track up to the end of the source, as its Yes answer does.
-#include "application.h"
 #include "desktopopener.h"
 #include "forms.h"
 #include "mainform.h"
