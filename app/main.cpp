@@ -10,26 +10,8 @@
 #include <QSessionManager>
 
 #ifdef VARNOCK_EXIT_AFTER_FIRST_PAINT
-#include <QTimer>
-
-#include <cstdlib>
-
-namespace {
-// The benchmark's build of the program ends as soon as the main window has been painted once.
-class ExitAfterFirstPaint : public QObject {
-public:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Paint && !painted_) {
-            painted_ = true;
-            QTimer::singleShot(0, [] { std::_Exit(0); });
-        }
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    bool painted_ = false;
-};
-} // namespace
+// The start-up benchmark's build of the program ends once the main window has been painted.
+#include "exitafterfirstpaint.h"
 #endif
 
 int main(int argc, char* argv[]) {
